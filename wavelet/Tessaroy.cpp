@@ -15,9 +15,10 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
                          {"wavetide:Tessaroy:depthTooSmall", "Tessaroy requires D >= 0"}});
 
     const int threads = call_threads(static_cast<double>(t.n) * t.taps);
-    plhs[0] = new_matrix(1, t.n);
+    plhs[0] = new_unfilled_output(1, t.n); // packet_synthesis writes every value
+    // Each block writes its scratch whole before reading it.
     mxArray* scratch =
-        new_matrix(t.n, static_cast<int>((packet_synthesis_scratch_length(t.n, threads) + t.n - 1) / t.n));
+        new_unfilled_matrix(t.n, static_cast<int>((packet_synthesis_scratch_length(t.n, threads) + t.n - 1) / t.n));
     mxArray* highpass = new_highpass(prhs[1], t.taps);
     run_threaded(
         [&] {
