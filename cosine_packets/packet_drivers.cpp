@@ -12,13 +12,18 @@ using std::ptrdiff_t;
 
 namespace {
 
-// The scratch of the drivers on more than one thread, in doubles from its
-// start: the bell (n) | the DCT-IV tables of every level d <= depth at
-// table_offset(d) (6n) | per thread, the blocks of packet_block_scratch (3n)
-// | synthesis only: the inverse blocks of up to kBatch levels (kBatch n).
+// The scratch of the drivers, in doubles from its start: the bell (n) |
+// room for DCT-IV tables | synthesis on one thread: the inverse blocks of
+// a level (n) | per thread, the blocks of packet_block_scratch (3n) |
+// synthesis on several threads: the inverse blocks of up to kBatch levels
+// (kBatch n). type4_tables keeps the tables of blocks up to
+// kKeptType4TablesUpTo, so only a longer signal needs the room: on one
+// thread for the level at hand (3n), on several for every level d <= depth
+// at table_offset(d) (6n).
 constexpr int kBatch = 8;
+ptrdiff_t table_room(int n, int per_n) { return n > kKeptType4TablesUpTo ? ptrdiff_t{per_n} * n : 0; }
 ptrdiff_t table_offset(int n, int d) { return ptrdiff_t{n} + 6 * (ptrdiff_t{n} - (ptrdiff_t{n} >> d)); }
-ptrdiff_t blocks_offset(int n, int slot) { return 7 * ptrdiff_t{n} + slot * packet_block_scratch(n); }
+ptrdiff_t blocks_offset(int n, int slot) { return ptrdiff_t{n} + table_room(n, 6) + slot * packet_block_scratch(n); }
 
 // Levels depth .. 0 of the table made on `threads` threads (> 1), each
 // level's tables made by one thread, the largest first; levels[d] for
@@ -62,12 +67,13 @@ struct BlockRanges {
 
 long long cosine_packet_analysis_scratch(int n, int threads)
 {
-    return threads > 1 ? blocks_offset(n, threads) : 7LL * n;
+    return threads > 1 ? blocks_offset(n, threads) : n + table_room(n, 3) + packet_block_scratch(n);
 }
 
 long long cosine_packet_synthesis_scratch(int n, int depth, int threads)
 {
-    return threads > 1 ? blocks_offset(n, threads) + std::min(depth + 1, kBatch) * ptrdiff_t{n} : 9LL * n;
+    return threads > 1 ? blocks_offset(n, threads) + std::min(depth + 1, kBatch) * ptrdiff_t{n}
+                       : 2LL * n + table_room(n, 3) + packet_block_scratch(n);
 }
 
 void cosine_packet_analysis(const double* x, int n, int depth, double* T, double* scratch, int threads)
@@ -87,10 +93,10 @@ void cosine_packet_analysis(const double* x, int n, int depth, double* T, double
         });
         return;
     }
-    double* tables = scratch;
-    double* bm = scratch + 3 * N;
+    double* bm = scratch;
     double* bp = bm + N / 2;
-    double* blocks = scratch + 4 * N;
+    double* tables = scratch + N;
+    double* blocks = tables + table_room(n, 3);
     make_bell(bell_half_width(n, depth), bp, bm);
     for (int d = depth; d >= 0; --d) {
         const PacketLevel level = make_packet_level(n, depth, d, bp, bm, tables, blocks);
@@ -129,9 +135,9 @@ void cosine_packet_synthesis(const double* T, int n, int depth, double* x, doubl
     }
     double* bm = scratch;
     double* bp = scratch + N / 2;
-    double* tables = scratch + N;
-    double* y = scratch + 4 * N;
-    double* blocks = scratch + 5 * N;
+    double* y = scratch + N;
+    double* tables = y + N;
+    double* blocks = tables + table_room(n, 3);
     make_bell(bell_half_width(n, depth), bp, bm);
     zero_doubles(x, n);
     for (int d = depth; d >= 0; --d) {

@@ -75,18 +75,19 @@ Vec ref_column(const Vec& x, int D, int d)
 
 // The table and the scratch start as NaN: the drivers write every value
 // before they read it, whatever the output and scratch hold.
-Vec analysis(const Vec& x, int D)
+Vec analysis(const Vec& x, int D, int threads = 1)
 {
     const int n = static_cast<int>(x.size());
-    Vec T(static_cast<size_t>(n) * (D + 1), std::nan("")), scratch(7 * static_cast<size_t>(n), std::nan(""));
-    cosine_packet_analysis(x.data(), n, D, T.data(), scratch.data());
+    Vec T(static_cast<size_t>(n) * (D + 1), std::nan(""));
+    Vec scratch(cosine_packet_analysis_scratch(n, threads), std::nan(""));
+    cosine_packet_analysis(x.data(), n, D, T.data(), scratch.data(), threads);
     return T;
 }
 
-Vec synthesis(const Vec& T, int n, int D)
+Vec synthesis(const Vec& T, int n, int D, int threads = 1)
 {
-    Vec x(n, std::nan("")), scratch(9 * static_cast<size_t>(n), std::nan(""));
-    cosine_packet_synthesis(T.data(), n, D, x.data(), scratch.data());
+    Vec x(n, std::nan("")), scratch(cosine_packet_synthesis_scratch(n, D, threads), std::nan(""));
+    cosine_packet_synthesis(T.data(), n, D, x.data(), scratch.data(), threads);
     return x;
 }
 
@@ -411,7 +412,8 @@ TEST(CosinePacketDispatch, NoWiderThanItsWidestPath)
 }
 
 // Tables of blocks up to 2^18 values are made once and kept; longer ones are
-// made in the caller's array. Either way they are make_type4_tables's.
+// made in the caller's array, which only a longer signal's scratch has room
+// for. Either way they are make_type4_tables's.
 TEST(CosinePacketTables, KeptUpTo2To18AndMadeInPlaceBeyond)
 {
     for (int e : {0, 1, 5, 12, 18, 19}) {
@@ -429,4 +431,13 @@ TEST(CosinePacketTables, KeptUpTo2To18AndMadeInPlaceBeyond)
             EXPECT_EQ(type4_tables(f, tables.data(), scratch.data()), got) << "f=2^" << e;
         }
     }
+    const int n = 1 << 19;
+    const Vec x = random_vec(n, 19);
+    const Vec T = analysis(x, 1);
+    EXPECT_EQ(analysis(x, 1, 3), T);
+    const Vec twice = synthesis(T, n, 1);
+    EXPECT_EQ(synthesis(T, n, 1, 3), twice);
+    Vec doubled(x);
+    for (double& v : doubled) v *= 2;
+    EXPECT_CLOSE(twice, doubled);
 }
