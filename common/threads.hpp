@@ -13,7 +13,7 @@
 // calling thread takes the chunks a worker has not begun, so a late worker
 // costs its start and join and at most the chunk it holds, not its share.
 //
-// Every thread is started and joined inside for_parts: none outlives it, so
+// Every thread is started and joined inside for_rounds: none outlives it, so
 // a host that forks its workers (Octave's parcellfun) forks a process with
 // no thread of ours. Nothing here allocates; a thread the system refuses
 // leaves its chunks to the others. An exception on a worker is caught there
@@ -44,29 +44,54 @@ inline int worth(double work, int available)
     return t < 2 ? 1 : static_cast<int>(std::min<double>(t, std::clamp(available, 1, kMost)));
 }
 
-// Runs f(slot, begin, end) over chunks covering [0, count) once each, on
-// min(threads, count) threads as drawn above; slot (0 for the calling
-// thread) picks a thread's scratch, and a slot's calls never overlap.
-// Returns when every chunk has run.
-template <class F> void for_parts(int count, int threads, const F& f)
+// Runs f(round, slot, begin, end) for rounds 0 .. rounds-1 in turn, round r
+// over chunks covering [0, count(r)) once each as drawn above, all on the
+// same min(threads, largest count) threads, started once: no chunk of a
+// round begins before every chunk of the rounds before it has returned (a
+// thread that finds only later chunks left waits for them), so a round may
+// read what the rounds before it wrote. slot (0 for the calling thread)
+// picks a thread's scratch, and a slot's calls never overlap. Returns when
+// every chunk has run.
+template <class Count, class F> void for_rounds(int rounds, const Count& count, int threads, const F& f)
 {
-    if (count <= 0) return;
-    const int t = std::clamp(std::min(threads, count), 1, kMost);
+    int most = 0;
+    for (int r = 0; r < rounds; ++r) most = std::max(most, count(r));
+    if (most <= 0) return;
+    const int t = std::clamp(std::min(threads, most), 1, kMost);
     if (t == 1) {
-        f(0, 0, count);
+        for (int r = 0; r < rounds; ++r)
+            if (count(r) > 0) f(r, 0, 0, count(r));
         return;
     }
-    const int chunks = std::min(count, 16 * t);
-    std::atomic<int> next{0};
+    // Chunks are numbered across the rounds and claimed in that order; done
+    // counts those that have returned, so round r may start once done
+    // reaches its first chunk's number, every earlier chunk being claimed by
+    // a thread that is running it.
+    int total = 0;
+    for (int r = 0; r < rounds; ++r) total += std::min(std::max(count(r), 0), 16 * t);
+    std::atomic<int> next{0}, done{0};
+    std::atomic<bool> failed{false};
     std::exception_ptr errors[kMost];
     const auto run = [&](int slot) noexcept {
         try {
-            for (int k = next++; k < chunks; k = next++)
-                f(slot, static_cast<int>(static_cast<long long>(k) * count / chunks),
-                  static_cast<int>(static_cast<long long>(k + 1) * count / chunks));
+            int r = 0, first = 0, chunks = std::min(std::max(count(0), 0), 16 * t);
+            for (int k = next++; k < total; k = next++) {
+                while (k >= first + chunks) {
+                    first += chunks;
+                    chunks = std::min(std::max(count(++r), 0), 16 * t);
+                }
+                while (done.load(std::memory_order_acquire) < first) {
+                    if (failed.load(std::memory_order_relaxed)) return;
+                    std::this_thread::yield();
+                }
+                const long long c = count(r), i = k - first;
+                f(r, slot, static_cast<int>(i * c / chunks), static_cast<int>((i + 1) * c / chunks));
+                done.fetch_add(1, std::memory_order_release);
+            }
         } catch (...) {
             errors[slot] = std::current_exception();
-            next = chunks;
+            failed = true;
+            next = total;
         }
     };
     std::thread workers[kMost];
@@ -82,6 +107,14 @@ template <class F> void for_parts(int count, int threads, const F& f)
     for (int p = 1; p < started; ++p) workers[p].join();
     for (int p = 0; p < t; ++p)
         if (errors[p]) std::rethrow_exception(errors[p]);
+}
+
+// Runs f(slot, begin, end) over chunks covering [0, count) once each, on
+// min(threads, count) threads as drawn above: one round of for_rounds.
+template <class F> void for_parts(int count, int threads, const F& f)
+{
+    for_rounds(
+        1, [count](int) { return count; }, threads, [&f](int, int slot, int begin, int end) { f(slot, begin, end); });
 }
 
 } // namespace threads

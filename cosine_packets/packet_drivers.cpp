@@ -47,6 +47,7 @@ void make_levels(int n, int depth, int threads, PacketLevel* levels, double* scr
 struct BlockRanges {
     int count = 0;
     int d[512], b0[512], b1[512];
+    BlockRanges() = default;
     BlockRanges(int d_lo, int d_hi, int threads)
     {
         const int levels = d_hi - d_lo + 1;
@@ -81,8 +82,8 @@ void cosine_packet_analysis(const double* x, int n, int depth, double* T, double
     if (depth < 0) return;
     const ptrdiff_t N = n;
     if (threads > 1) {
-        // Every level's tables, then every level's blocks: two rounds of
-        // threads, the units of each claimed in turn.
+        // Every level's tables, then every level's blocks, the units
+        // claimed in turn.
         PacketLevel levels[32];
         make_levels(n, depth, threads, levels, scratch);
         const BlockRanges units(0, depth, threads);
@@ -109,28 +110,34 @@ void cosine_packet_synthesis(const double* T, int n, int depth, double* x, doubl
     const ptrdiff_t N = n;
     if (threads > 1) {
         // Every level's tables; then, kBatch levels at a time from level depth
-        // down, the inverse blocks of those levels, and x position range by
-        // position range, each position taking those levels in turn, so
-        // that it sums them in the order of one thread.
+        // down, two rounds of one set of threads: the inverse blocks of those
+        // levels, and x position range by position range, each position
+        // taking those levels in turn, so that it sums them in the order of
+        // one thread.
         PacketLevel levels[32];
         make_levels(n, depth, threads, levels, scratch);
         double* y = scratch + blocks_offset(n, threads);
-        for (int hi = depth; hi >= 0; hi -= kBatch) {
-            const int lo = std::max(0, hi - kBatch + 1);
-            const BlockRanges units(lo, hi, threads);
-            threads::for_parts(units.count, threads, [&](int slot, int u0, int u1) {
-                for (int u = u0; u < u1; ++u) {
-                    const int d = units.d[u];
-                    cosine_packet_synthesis_transforms(T + d * N, levels[d], units.b0[u], units.b1[u],
-                                                       y + (d - lo) * N, scratch + blocks_offset(n, slot));
+        const int batches = (depth + kBatch) / kBatch, ranges = 16 * threads;
+        BlockRanges units[(32 + kBatch - 1) / kBatch];
+        for (int i = 0; i < batches; ++i)
+            units[i] = BlockRanges(std::max(0, depth - (i + 1) * kBatch + 1), depth - i * kBatch, threads);
+        threads::for_rounds(
+            2 * batches, [&](int r) { return r % 2 ? ranges : units[r / 2].count; }, threads,
+            [&](int r, int slot, int u0, int u1) {
+                const int hi = depth - r / 2 * kBatch, lo = std::max(0, hi - kBatch + 1);
+                if (r % 2 == 0) {
+                    const BlockRanges& batch = units[r / 2];
+                    for (int u = u0; u < u1; ++u) {
+                        const int d = batch.d[u];
+                        cosine_packet_synthesis_transforms(T + d * N, levels[d], batch.b0[u], batch.b1[u],
+                                                           y + (d - lo) * N, scratch + blocks_offset(n, slot));
+                    }
+                    return;
                 }
-            });
-            threads::for_parts(16 * threads, threads, [&](int, int r0, int r1) {
-                const ptrdiff_t j0 = r0 * N / (16 * threads), j1 = r1 * N / (16 * threads);
+                const ptrdiff_t j0 = u0 * N / ranges, j1 = u1 * N / ranges;
                 if (hi == depth) zero_doubles(x + j0, static_cast<int>(j1 - j0));
                 for (int d = hi; d >= lo; --d) cosine_packet_synthesis_unfold(y + (d - lo) * N, levels[d], j0, j1, x);
             });
-        }
         return;
     }
     double* bm = scratch;

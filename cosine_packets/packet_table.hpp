@@ -56,10 +56,11 @@ inline double cosine_packet_work(int n, int depth)
 }
 
 // The work the synthesis weighs its threads by: a quarter of the table's.
-// It takes two rounds of threads per batch of levels where the analysis
-// takes one, and two threads only broke even with one near 2^21 units of
-// the table (2^15 values at depth 3, 2^14 at depth 6), against 2^19 for
-// the analysis; at 2^16 values, depth 6, they take 0.64 of one's time.
+// Its threads wait for each other between the transforms and the unfold of
+// each batch of levels where the analysis's run straight through; with a
+// start of threads for each of those rounds, two threads only broke even
+// with one near 2^21 units of the table (2^15 values at depth 3, 2^14 at
+// depth 6), against 2^19 for the analysis.
 inline double cosine_packet_synthesis_thread_work(int n, int depth) { return cosine_packet_work(n, depth) / 4; }
 
 // The pieces of both drivers, for work split by ranges of blocks. A level's

@@ -59,6 +59,36 @@ TEST(Threads, ChunksCoverTheRangeOnceAndAWorkersExceptionReachesTheCaller)
     EXPECT_TRUE(thrown);
 }
 
+// Each round's chunks start only after every chunk of the rounds before it
+// (an empty round among them), and a throw ends the call without the later rounds.
+TEST(Threads, RoundsRunInTurn)
+{
+    for (int count : {1, 5, 64, 1000})
+        for (int t : {1, 2, 3, 7}) {
+            const int counts[4] = {count, 0, count / 3 + 1, count + 7};
+            std::vector<std::atomic<int>> seen(4 * (count + 7));
+            std::atomic<int> finished[4] = {0, 0, 0, 0};
+            threads::for_rounds(
+                4, [&](int r) { return counts[r]; }, t,
+                [&](int r, int, int begin, int end) {
+                    for (int q = 0; q < r; ++q) EXPECT_EQ(finished[q], counts[q]) << "round " << r << " began early";
+                    for (int i = begin; i < end; ++i) ++seen[r * (count + 7) + i];
+                    finished[r] += end - begin;
+                });
+            for (int r = 0; r < 4; ++r)
+                for (int i = 0; i < counts[r]; ++i) EXPECT_EQ(seen[r * (count + 7) + i], 1) << r << ", " << i;
+        }
+    std::atomic<int> later{0};
+    EXPECT_THROW(threads::for_rounds(
+                     2, [](int) { return 40; }, 3,
+                     [&](int r, int, int begin, int) {
+                         if (r == 1) ++later;
+                         if (r == 0 && begin == 20) throw std::bad_alloc();
+                     }),
+                 std::bad_alloc);
+    EXPECT_EQ(later, 0);
+}
+
 namespace {
 
 // One driver call on `threads` threads, returning everything it wrote.
