@@ -48,8 +48,8 @@ inline int worth(double work, int available)
 // over chunks covering [0, count(r)) once each as drawn above, all on the
 // same min(threads, largest count) threads, started once: no chunk of a
 // round begins before every chunk of the rounds before it has returned (a
-// thread that finds only later chunks left waits for them), so a round may
-// read what the rounds before it wrote. slot (0 for the calling thread)
+// thread that finds only the next round's chunks left waits until then), so
+// a round may read what the rounds before it wrote. slot (0 for the calling thread)
 // picks a thread's scratch, and a slot's calls never overlap. Returns when
 // every chunk has run.
 template <class Count, class F> void for_rounds(int rounds, const Count& count, int threads, const F& f)
@@ -63,34 +63,33 @@ template <class Count, class F> void for_rounds(int rounds, const Count& count, 
             if (count(r) > 0) f(r, 0, 0, count(r));
         return;
     }
-    // Chunks are numbered across the rounds and claimed in that order; done
-    // counts those that have returned, so round r may start once done
-    // reaches its first chunk's number, every earlier chunk being claimed by
-    // a thread that is running it.
+    // Chunks are numbered across the rounds and claimed in that order, a
+    // round's only once every chunk before it has returned (done counts
+    // those): a thread then holds no chunk it cannot start, and the thread
+    // that finishes a round goes straight on to the next.
     int total = 0;
     for (int r = 0; r < rounds; ++r) total += std::min(std::max(count(r), 0), 16 * t);
     std::atomic<int> next{0}, done{0};
-    std::atomic<bool> failed{false};
     std::exception_ptr errors[kMost];
     const auto run = [&](int slot) noexcept {
         try {
             int r = 0, first = 0, chunks = std::min(std::max(count(0), 0), 16 * t);
-            for (int k = next++; k < total; k = next++) {
+            for (int k = next.load(); k < total; k = next.load()) {
                 while (k >= first + chunks) {
                     first += chunks;
                     chunks = std::min(std::max(count(++r), 0), 16 * t);
                 }
-                while (done.load(std::memory_order_acquire) < first) {
-                    if (failed.load(std::memory_order_relaxed)) return;
+                if (done.load(std::memory_order_acquire) < first) {
                     std::this_thread::yield();
+                    continue;
                 }
+                if (!next.compare_exchange_weak(k, k + 1)) continue;
                 const long long c = count(r), i = k - first;
                 f(r, slot, static_cast<int>(i * c / chunks), static_cast<int>((i + 1) * c / chunks));
                 done.fetch_add(1, std::memory_order_release);
             }
         } catch (...) {
             errors[slot] = std::current_exception();
-            failed = true;
             next = total;
         }
     };

@@ -32,13 +32,15 @@ void translation_invariant_analysis(const double* x, int n, int depth, const dou
     // new ones alternately into the scratch and column 0, so that the last
     // step lands in column 0; the delayed block is read in place. The 2b
     // shift paths of a step (block j unshifted, then delayed) go to the threads.
-    const double* src = x;
-    int b = 1, c = n;
-    for (int k = 1; k <= depth; ++k) {
-        double* detail = table + static_cast<long long>(k) * n;
-        double* coarse = (depth - k) % 2 == 0 ? table : scratch;
-        const int half = c / 2;
-        threads::for_parts(2 * b, threads::worth(static_cast<double>(n) * taps, threads), [&](int, int q0, int q1) {
+    // Step k (round k-1 of the threads) has b = 2^(k-1) blocks of c = n/b.
+    const auto coarse_of = [&](int k) { return (depth - k) % 2 == 0 ? table : scratch; };
+    threads::for_rounds(
+        depth, [](int r) { return 2 << r; }, threads::worth(static_cast<double>(n) * taps, threads),
+        [&](int r, int, int q0, int q1) {
+            const int k = r + 1, c = n >> r, half = c / 2;
+            const double* src = k == 1 ? x : coarse_of(k - 1);
+            double* detail = table + static_cast<long long>(k) * n;
+            double* coarse = coarse_of(k);
             for (int q = q0; q < q1; ++q) {
                 const int at = q / 2 * c;
                 if (q % 2 == 0)
@@ -47,10 +49,6 @@ void translation_invariant_analysis(const double* x, int n, int depth, const dou
                     analysis_step_delayed(src + at, c, lowpass, highpass, taps, coarse + at + half, detail + at + half);
             }
         });
-        src = coarse;
-        b *= 2;
-        c = half;
-    }
 }
 
 namespace {
@@ -81,20 +79,19 @@ struct average_branches {
 void translation_invariant_synthesis(const double* table, int n, int depth, const double* lowpass,
                                      const double* highpass, int taps, double* x, double* scratch, int threads)
 {
-    int b = 1, d = n;
-    for (int k = 1; k < depth; ++k) {
-        b *= 2;
-        d /= 2;
-    }
     copy_doubles(table, x, n);
-    for (int k = depth; k >= 1; --k) {
-        const double* detail = table + static_cast<long long>(k) * n;
-        const int e = d / 2;
-        // The b blocks of a step go to the threads, each with 4d doubles of
-        // scratch: thread 0 at the front, thread p >= 1 (b >= 2, so d <= n/2)
-        // at 4n + 2n(p-1).
-        threads::for_parts(b, threads::worth(static_cast<double>(n) * taps, threads), [&](int p, int i0, int i1) {
-            double* S0 = scratch + (p == 0 ? 0 : 4LL * n + 2LL * n * (p - 1));
+    // Step k = depth .. 1 (round depth-k of the threads) rebuilds b = 2^(k-1)
+    // blocks of d = n/b. The b blocks of a step go to the threads, each with
+    // 4d doubles of scratch: thread 0 at the front, thread p >= 1 at
+    // 4n + 2n(p-1), which holds them where b >= 2 (d <= n/2). The one block
+    // of step 1 is a round's only chunk, so whichever thread takes it takes
+    // the front.
+    threads::for_rounds(
+        depth, [depth](int r) { return 1 << (depth - 1 - r); }, threads::worth(static_cast<double>(n) * taps, threads),
+        [&](int r, int p, int i0, int i1) {
+            const int k = depth - r, d = n >> (k - 1), e = d / 2;
+            const double* detail = table + static_cast<long long>(k) * n;
+            double* S0 = scratch + (p == 0 || k == 1 ? 0 : 4LL * n + 2LL * n * (p - 1));
             double* S1 = S0 + d;
             double* S2 = S1 + d;
             double* S3 = S2 + d;
@@ -110,7 +107,4 @@ void translation_invariant_synthesis(const double* table, int n, int depth, cons
                                                  x + i * d);
             }
         });
-        b /= 2;
-        d *= 2;
-    }
 }

@@ -8,16 +8,17 @@ void packet_synthesis(const double* table, int n, int depth, const double* lowpa
                       double* x, double* scratch, int threads)
 {
     copy_doubles(table + static_cast<long long>(depth) * n, x, n);
-    int nb = 1, len = n;
-    for (int d = 1; d < depth; ++d) {
-        nb *= 2;
-        len /= 2;
-    }
-    for (int d = depth - 1; d >= 0; --d) {
-        const double* level = table + static_cast<long long>(d) * n;
-        const int half = len / 2;
-        threads::for_parts(nb, threads::worth(static_cast<double>(n) * taps, threads), [&](int p, int b0, int b1) {
-            double* s0 = scratch + (p == 0 ? 0 : 3LL * n + 3LL * (n / 2) * (p - 1));
+    // Level d = depth-1 .. 0 (round depth-1-d of the threads) rebuilds its
+    // nb = 2^d blocks of len = n/nb from their children in x. Thread 0's
+    // scratch is 3 len doubles at the front, thread p >= 1's 3n/2 at
+    // 3n + 3(n/2)(p-1), which holds them where nb >= 2; level 0's one block
+    // is a round's only chunk, so whichever thread takes it takes the front.
+    threads::for_rounds(
+        depth, [depth](int r) { return 1 << (depth - 1 - r); }, threads::worth(static_cast<double>(n) * taps, threads),
+        [&](int r, int p, int b0, int b1) {
+            const int d = depth - 1 - r, len = n >> d, half = len / 2;
+            const double* level = table + static_cast<long long>(d) * n;
+            double* s0 = scratch + (p == 0 || d == 0 ? 0 : 3LL * n + 3LL * (n / 2) * (p - 1));
             double* s1 = s0 + len;
             double* s2 = s1 + len;
             for (int b = b0; b < b1; ++b) {
@@ -31,7 +32,4 @@ void packet_synthesis(const double* table, int n, int depth, const double* lowpa
                 copy_doubles(s0, children, len);
             }
         });
-        len *= 2;
-        nb /= 2;
-    }
 }

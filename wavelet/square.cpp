@@ -159,6 +159,29 @@ double* scratch_of(double* scratch, int n, int p) { return scratch + static_cast
 
 } // namespace
 
+namespace {
+
+// The rounds of the square transforms on one set of threads (2^J x 2^J =
+// n x n): a level of 2^j x 2^j takes its columns and its rows as two rounds;
+// a level too small for a second thread to pay (threads::worth) is a
+// round's one chunk, which a thread takes whole.
+struct SquareLevel {
+    int size, threads;
+    SquareLevel(int size, int taps, int most)
+        : size(size), threads(threads::worth(static_cast<double>(size) * size * taps, most))
+    {
+    }
+    // The chunks of its round of columns or rows, counts of size columns or of row groups.
+    int chunks(int count) const { return threads > 1 ? count : 1; }
+    // A chunk's [begin, end) of those counts.
+    void range(int count, int& begin, int& end) const
+    {
+        if (threads == 1) begin = 0, end = count;
+    }
+};
+
+} // namespace
+
 void square_analysis(const double* X, int n, int log2n, int level, const double* lowpass, const double* highpass,
                      int taps, double* W, double* scratch, int threads)
 {
@@ -170,31 +193,39 @@ void square_analysis(const double* X, int n, int log2n, int level, const double*
         });
         return;
     }
-    // The first level reads the columns of X; later ones copy each column
-    // of their block out of W before overwriting it.
-    int nc = n;
-    for (int j = log2n - 1; j >= level; --j) {
-        const int half = nc / 2;
-        const int t = threads::worth(static_cast<double>(nc) * nc * taps, threads);
-        threads::for_parts(nc, t, [&](int p, int c0, int c1) {
+    // Rounds 2i and 2i+1: the columns, then the rows, of level log2n-1-i on
+    // nc = n/2^i. The first level reads the columns of X; later ones copy
+    // each column of their block out of W before overwriting it.
+    const auto level_of = [&](int r) { return SquareLevel(n >> (r / 2), taps, threads); };
+    threads::for_rounds(
+        2 * (log2n - level),
+        [&](int r) {
+            const SquareLevel L = level_of(r);
+            return L.chunks(r % 2 == 0 ? L.size : RowGroups(W, L.size, L.threads).count);
+        },
+        level_of(0).threads,
+        [&](int r, int p, int u0, int u1) {
+            const SquareLevel L = level_of(r);
+            const int nc = L.size, half = nc / 2;
             double* s = scratch_of(scratch, n, p);
-            for (int c = c0; c < c1; ++c) {
-                double* col = column(W, n, c);
-                const double* src = column(X, n, c);
-                if (nc < n) {
-                    copy_doubles(col, s, nc);
-                    src = s;
+            if (r % 2 == 0) {
+                L.range(nc, u0, u1);
+                for (int c = u0; c < u1; ++c) {
+                    double* col = column(W, n, c);
+                    const double* src = column(X, n, c);
+                    if (nc < n) {
+                        copy_doubles(col, s, nc);
+                        src = s;
+                    }
+                    analysis_step(src, nc, lowpass, highpass, taps, col, col + half);
                 }
-                analysis_step(src, nc, lowpass, highpass, taps, col, col + half);
+                return;
             }
+            const RowGroups groups(W, nc, L.threads);
+            L.range(groups.count, u0, u1);
+            simd::dispatch<row_tiles<analyse_rows>>(W, n, nc, groups.begin(u0), std::min(groups.begin(u1), nc), lowpass,
+                                                    highpass, taps, s);
         });
-        const RowGroups groups(W, nc, t);
-        threads::for_parts(groups.count, t, [&](int p, int g0, int g1) {
-            simd::dispatch<row_tiles<analyse_rows>>(W, n, nc, groups.begin(g0), std::min(groups.begin(g1), nc), lowpass,
-                                                    highpass, taps, scratch_of(scratch, n, p));
-        });
-        nc = half;
-    }
 }
 
 void square_synthesis(const double* W, int n, int log2n, int level, const double* lowpass, const double* highpass,
@@ -202,26 +233,39 @@ void square_synthesis(const double* W, int n, int log2n, int level, const double
 {
     if (n < kSquareThreadsFrom) threads = 1;
     level = std::min(std::max(level, 0), log2n);
-    const int t = threads::worth(static_cast<double>(n) * n, threads);
-    threads::for_parts(n, t, [&](int, int c0, int c1) {
-        for (int c = c0; c < c1; ++c) copy_doubles(column(W, n, c), column(X, n, c), n);
-    });
-    for (int nc = 1 << level, j = level; j < log2n; ++j) {
-        const int full = 2 * nc;
-        const int t = threads::worth(static_cast<double>(full) * full * taps, threads);
-        const RowGroups groups(X, full, t);
-        threads::for_parts(groups.count, t, [&](int p, int g0, int g1) {
-            simd::dispatch<row_tiles<synthesise_rows>>(X, n, nc, groups.begin(g0), std::min(groups.begin(g1), full),
-                                                       lowpass, highpass, taps, scratch_of(scratch, n, p));
-        });
-        threads::for_parts(full, t, [&](int p, int c0, int c1) {
+    // Round 0 copies W into X (a level of n x n without taps); rounds 2i+1
+    // and 2i+2 take the rows, then the columns, of level level+i on full =
+    // 2^(level+i+1).
+    const auto level_of = [&](int r) {
+        return r == 0 ? SquareLevel(n, 1, threads) : SquareLevel(2 << (level + (r - 1) / 2), taps, threads);
+    };
+    threads::for_rounds(
+        1 + 2 * (log2n - level),
+        [&](int r) {
+            const SquareLevel L = level_of(r);
+            return L.chunks(r % 2 == 0 ? L.size : RowGroups(X, L.size, L.threads).count);
+        },
+        level_of(2 * (log2n - level)).threads,
+        [&](int r, int p, int u0, int u1) {
+            const SquareLevel L = level_of(r);
+            const int full = L.size, nc = full / 2;
             double* s = scratch_of(scratch, n, p);
-            for (int c = c0; c < c1; ++c) {
-                double* col = column(X, n, c);
-                copy_doubles(col, s, full);
-                synthesis_step(s, s + nc, nc, lowpass, highpass, taps, col);
+            if (r == 0) {
+                L.range(n, u0, u1);
+                for (int c = u0; c < u1; ++c) copy_doubles(column(W, n, c), column(X, n, c), n);
+            } else if (r % 2 == 1) {
+                const RowGroups groups(X, full, L.threads);
+                L.range(groups.count, u0, u1);
+                simd::dispatch<row_tiles<synthesise_rows>>(X, n, nc, groups.begin(u0),
+                                                           std::min(groups.begin(u1), full), lowpass, highpass, taps,
+                                                           s);
+            } else {
+                L.range(full, u0, u1);
+                for (int c = u0; c < u1; ++c) {
+                    double* col = column(X, n, c);
+                    copy_doubles(col, s, full);
+                    synthesis_step(s, s + nc, nc, lowpass, highpass, taps, col);
+                }
             }
         });
-        nc = full;
-    }
 }
