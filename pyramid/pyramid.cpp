@@ -242,28 +242,30 @@ bool pyramid_inverse(const double* wc, int n, int log3n, int level, int degree, 
     const int c = power_of_three(L);
     const double s = scale_of(J, L);
     for (int i = 0; i < c; ++i) v[i] = wc[i] / s;
-    for (int j = L + 1; j <= J; ++j) {
+    // Blocks b .. of level j (m = 3^j values) from the coarse values in from.
+    const auto refine_chunk = [&](int j, const double* from, int b, double* to) {
         const int m = power_of_three(j), e = m / 3;
-        const double sj = scale_of(J, j);
-        const auto refine_chunk = [&](const double* from, int b, double* to) {
-            double chunk[kChunkValues];
-            const int count = std::min(kChunkBlocks, e - b);
-            const double* pred = refine_blocks(from, e, D, b, count, refine, chunk);
-            simd::dispatch<unscaled_sums>(wc + m + 3 * b, pred, sj, to + 3 * b, 3 * count);
-        };
-        if (threaded(j)) {
-            double* to = v == y ? other : y;
-            threads::for_parts((e + kChunkBlocks - 1) / kChunkBlocks, threads, [&](int, int k0, int k1) {
-                for (int k = k0; k < k1; ++k) refine_chunk(v, k * kChunkBlocks, to);
-            });
-            v = to;
-        } else {
-            // In place, chunks from the last: a chunk's blocks b .. are
-            // written from 3b on, past every value the chunks before it
-            // still read (b and below).
-            for (int b = (e - 1) / kChunkBlocks * kChunkBlocks; b >= 0; b -= kChunkBlocks) refine_chunk(v, b, v);
-        }
+        double chunk[kChunkValues];
+        const int count = std::min(kChunkBlocks, e - b);
+        const double* pred = refine_blocks(from, e, D, b, count, refine, chunk);
+        simd::dispatch<unscaled_sums>(wc + m + 3 * b, pred, scale_of(J, j), to + 3 * b, 3 * count);
+    };
+    int j = L + 1;
+    for (; j <= J && !threaded(j); ++j) {
+        // In place, chunks from the last: a chunk's blocks b .. are written
+        // from 3b on, past every value the chunks before it still read (b and
+        // below).
+        for (int b = (power_of_three(j) / 3 - 1) / kChunkBlocks * kChunkBlocks; b >= 0; b -= kChunkBlocks)
+            refine_chunk(j, v, b, v);
     }
+    // The threaded levels j .. J, one round each, from one buffer into the other.
+    double* const turn[2] = {v, v == y ? other : y};
+    const int first = j;
+    threads::for_rounds(
+        J + 1 - first, [&](int r) { return (power_of_three(first + r) / 3 + kChunkBlocks - 1) / kChunkBlocks; },
+        threads, [&](int r, int, int k0, int k1) {
+            for (int k = k0; k < k1; ++k) refine_chunk(first + r, turn[r % 2], k * kChunkBlocks, turn[1 - r % 2]);
+        });
     std::free(other);
     return true;
 }
