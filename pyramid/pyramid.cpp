@@ -86,23 +86,6 @@ void average_blocks(const double* fine, double* coarse, int first, int last)
 // Block values first .. last-1 of level j-1 from the values of level j.
 using coarse_step = void (*)(const double* fine, double* coarse, int first, int last);
 
-// The block values of levels J-1 .. L (kept at level(j)) from x, on several
-// threads: x in ranges of 3^p values, each range making the values of its
-// own blocks of levels J-1 .. J-p, then the few blocks of the levels below
-// on the calling thread. Every value is made as on one thread.
-template <class Level>
-void make_all_coarse(const double* x, Level level, int L, int J, coarse_step make_coarse, int threads)
-{
-    int p = J - L;
-    while (p > 1 && power_of_three(J - p + 1) <= 16 * threads) --p;
-    const auto fine_of = [&](int j) { return j == J ? x : static_cast<const double*>(level(j)); };
-    threads::for_parts(power_of_three(J - p), threads, [&](int, int r0, int r1) {
-        for (int j = J, blocks = power_of_three(p - 1); j > J - p; --j, blocks /= 3)
-            make_coarse(fine_of(j), level(j - 1), r0 * blocks, r1 * blocks);
-    });
-    for (int j = J - p; j > L; --j) make_coarse(fine_of(j), level(j - 1), 0, power_of_three(j - 1));
-}
-
 // The residuals of blocks b .. b+count-1 (count <= kChunkBlocks) of a level
 // of m values scaled by s into w, from its refined coarse values; chunk
 // (kChunkValues doubles) holds their predictions.
@@ -119,8 +102,7 @@ void level_residuals(const double* fine, const double* coarse, int m, double s, 
 // values are not there yet: on one thread they are made just ahead of the
 // chunk that needs them, so that each level is read from memory once; on
 // several, every level's are made first, by ranges of x that share no
-// block (make_all_coarse). Then the chunks of every level are independent
-// units, shared out. Positions of w the layout leaves zero are not written
+// block. Then the chunks of every level are independent units, shared out. Positions of w the layout leaves zero are not written
 // here (see zero_gaps).
 template <class Level>
 void store_pyramid(const double* x, Level level, int L, int D, double* w, int J, refine_step refine,
@@ -128,17 +110,30 @@ void store_pyramid(const double* x, Level level, int L, int D, double* w, int J,
 {
     const auto fine_of = [&](int j) { return j == J ? x : static_cast<const double*>(level(j)); };
     if (threads > 1) {
-        if (make_coarse) make_all_coarse(x, level, L, J, make_coarse, threads);
-        // Units: the chunks of level J, then of J-1, ... down to L+1.
+        // Three rounds of the threads. With make_coarse, (0) x in ranges of
+        // 3^p values, each range making the values of its own blocks of levels
+        // J-1 .. J-p, and (1) the few blocks of the levels below, one chunk;
+        // every value is made as on one thread. (2) The units: the chunks of
+        // level J, then of J-1, ... down to L+1.
+        int p = J - L;
+        while (p > 1 && power_of_three(J - p + 1) <= 16 * threads) --p;
         int first[kMaxTriadicLevels + 2] = {};
         for (int j = J; j > L; --j) first[j - 1] = first[j] + (power_of_three(j - 1) + kChunkBlocks - 1) / kChunkBlocks;
-        threads::for_parts(first[L], threads, [&](int, int u0, int u1) {
-            double chunk[kChunkValues];
-            for (int u = u0, j = J; u < u1; ++u) {
-                while (u >= first[j - 1]) --j;
-                const int m = power_of_three(j), b = (u - first[j]) * kChunkBlocks;
-                level_residuals(fine_of(j), level(j - 1), m, scale_of(J, j), D, b, std::min(kChunkBlocks, m / 3 - b),
-                                refine, chunk, w);
+        const int counts[3] = {make_coarse ? power_of_three(J - p) : 0, make_coarse && J - p > L ? 1 : 0, first[L]};
+        threads::for_rounds(3, [&](int r) { return counts[r]; }, threads, [&](int r, int, int u0, int u1) {
+            if (r == 0) {
+                for (int j = J, blocks = power_of_three(p - 1); j > J - p; --j, blocks /= 3)
+                    make_coarse(fine_of(j), level(j - 1), u0 * blocks, u1 * blocks);
+            } else if (r == 1) {
+                for (int j = J - p; j > L; --j) make_coarse(fine_of(j), level(j - 1), 0, power_of_three(j - 1));
+            } else {
+                double chunk[kChunkValues];
+                for (int u = u0, j = J; u < u1; ++u) {
+                    while (u >= first[j - 1]) --j;
+                    const int m = power_of_three(j), b = (u - first[j]) * kChunkBlocks;
+                    level_residuals(fine_of(j), level(j - 1), m, scale_of(J, j), D, b,
+                                    std::min(kChunkBlocks, m / 3 - b), refine, chunk, w);
+                }
             }
         });
     } else {
