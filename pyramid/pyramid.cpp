@@ -102,8 +102,9 @@ void level_residuals(const double* fine, const double* coarse, int m, double s, 
 // values are not there yet: on one thread they are made just ahead of the
 // chunk that needs them, so that each level is read from memory once; on
 // several, every level's are made first, by ranges of x that share no
-// block. Then the chunks of every level are independent units, shared out. Positions of w the layout leaves zero are not written
-// here (see zero_gaps).
+// block. Then the chunks of every level are independent units, shared
+// out. Positions of w the layout leaves zero are not written here (see
+// zero_gaps).
 template <class Level>
 void store_pyramid(const double* x, Level level, int L, int D, double* w, int J, refine_step refine,
                    coarse_step make_coarse, int threads)

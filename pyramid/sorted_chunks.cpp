@@ -197,18 +197,21 @@ bool sorted_medians(const double* x, int log3n, int depth, double* const* median
             found->negative_zero |= work[i].found.negative_zero;
             found->positive_zero |= work[i].found.positive_zero;
         }
-        for (int k = s + 1; k <= depth && !found->nan; ++k) {
-            const int d = power_of_three(k), R = d / chunk;
-            threads::for_parts(n / d, t, [&](int slot, int b0, int b1) {
-                int* windows = work[slot].windows;
-                RunWindows win{windows, windows + runs, windows + 2 * runs, windows + 3 * runs, work[slot].middles};
-                for (int b = b0; b < b1; ++b) {
-                    const Bracket w(medians[k - 1] + 3 * b);
-                    medians[k][b] = select_in_runs(scratch + static_cast<long long>(b) * d, R, chunk, (d - 1) / 2,
-                                                   w.low, w.high, win);
-                }
-            });
-        }
+        // The levels above the chunks, one round each.
+        if (!found->nan)
+            threads::for_rounds(
+                depth - s, [&](int r) { return n / power_of_three(s + 1 + r); }, t,
+                [&](int r, int slot, int b0, int b1) {
+                    const int k = s + 1 + r, d = power_of_three(k), R = d / chunk;
+                    int* windows = work[slot].windows;
+                    RunWindows win{windows, windows + runs, windows + 2 * runs, windows + 3 * runs,
+                                   work[slot].middles};
+                    for (int b = b0; b < b1; ++b) {
+                        const Bracket w(medians[k - 1] + 3 * b);
+                        medians[k][b] = select_in_runs(scratch + static_cast<long long>(b) * d, R, chunk, (d - 1) / 2,
+                                                       w.low, w.high, win);
+                    }
+                });
     }
     for (int i = 0; i < t; ++i) {
         std::free(work[i].tmp);
