@@ -25,20 +25,23 @@ ptrdiff_t table_room(int n, int per_n) { return n > kKeptType4TablesUpTo ? ptrdi
 ptrdiff_t table_offset(int n, int d) { return ptrdiff_t{n} + 6 * (ptrdiff_t{n} - (ptrdiff_t{n} >> d)); }
 ptrdiff_t blocks_offset(int n, int slot) { return ptrdiff_t{n} + table_room(n, 6) + slot * packet_block_scratch(n); }
 
-// Levels depth .. 0 of the table made on `threads` threads (> 1), each
-// level's tables made by one thread, the largest first; levels[d] for
-// d <= depth. Kept tables (type4_tables) are made once in a process, so
-// where every level's are kept the calling thread takes them alone.
-void make_levels(int n, int depth, int threads, PacketLevel* levels, double* scratch)
+// The levels of a table on several threads: levels[d], d <= depth, with
+// its tables made by the thread of slot. Kept tables (type4_tables) are
+// made once in a process, so where every level's are kept (n <= 2^18) the
+// calling thread takes them all first (make_levels, which returns 0);
+// otherwise make_levels returns depth + 1, the levels for a round of the
+// threads to make, one each, the largest first.
+void make_level(int n, int depth, int d, PacketLevel* levels, double* scratch, int slot)
 {
-    double* bm = scratch;
-    double* bp = bm + n / 2;
-    make_bell(bell_half_width(n, depth), bp, bm);
-    threads::for_parts(depth + 1, n > kKeptType4TablesUpTo ? threads : 1, [&](int slot, int d0, int d1) {
-        for (int d = d0; d < d1; ++d)
-            levels[d] = make_packet_level(n, depth, d, bp, bm, scratch + table_offset(n, d),
-                                          scratch + blocks_offset(n, slot));
-    });
+    levels[d] = make_packet_level(n, depth, d, scratch + n / 2, scratch, scratch + table_offset(n, d),
+                                  scratch + blocks_offset(n, slot));
+}
+int make_levels(int n, int depth, PacketLevel* levels, double* scratch)
+{
+    make_bell(bell_half_width(n, depth), scratch + n / 2, scratch);
+    if (n > kKeptType4TablesUpTo) return depth + 1;
+    for (int d = 0; d <= depth; ++d) make_level(n, depth, d, levels, scratch, 0);
+    return 0;
 }
 
 // The units of work of levels d_hi .. d_lo (d_hi >= d_lo), level 0's
@@ -82,16 +85,23 @@ void cosine_packet_analysis(const double* x, int n, int depth, double* T, double
     if (depth < 0) return;
     const ptrdiff_t N = n;
     if (threads > 1) {
-        // Every level's tables, then every level's blocks, the units
-        // claimed in turn.
+        // Round 0 makes the levels' tables where they are not kept; round 1
+        // takes every level's blocks, the units claimed in turn.
         PacketLevel levels[32];
-        make_levels(n, depth, threads, levels, scratch);
+        const int made = make_levels(n, depth, levels, scratch);
         const BlockRanges units(0, depth, threads);
-        threads::for_parts(units.count, threads, [&](int slot, int u0, int u1) {
-            for (int u = u0; u < u1; ++u)
-                cosine_packet_analysis_blocks(x, levels[units.d[u]], units.b0[u], units.b1[u], T + units.d[u] * N,
-                                              scratch + blocks_offset(n, slot));
-        });
+        threads::for_rounds(
+            2, [&](int r) { return r == 0 ? made : units.count; }, threads, [&](int r, int slot, int u0, int u1) {
+                for (int u = u0; u < u1; ++u) {
+                    if (r == 0) {
+                        make_level(n, depth, u, levels, scratch, slot);
+                        continue;
+                    }
+                    const int d = units.d[u];
+                    cosine_packet_analysis_blocks(x, levels[d], units.b0[u], units.b1[u], T + d * N,
+                                                  scratch + blocks_offset(n, slot));
+                }
+            });
         return;
     }
     double* bm = scratch;
@@ -109,34 +119,37 @@ void cosine_packet_synthesis(const double* T, int n, int depth, double* x, doubl
 {
     const ptrdiff_t N = n;
     if (threads > 1) {
-        // Every level's tables; then, kBatch levels at a time from level depth
-        // down, two rounds of one set of threads: the inverse blocks of those
-        // levels, and x position range by position range, each position
-        // taking those levels in turn, so that it sums them in the order of
-        // one thread.
+        // Round 0 makes the levels' tables where they are not kept; then,
+        // kBatch levels at a time from level depth down, rounds 2i+1 and 2i+2:
+        // batch i's inverse blocks, then x position range by position range,
+        // each position taking those levels in turn, so that it sums them in
+        // the order of one thread.
         PacketLevel levels[32];
-        make_levels(n, depth, threads, levels, scratch);
+        const int made = make_levels(n, depth, levels, scratch);
         double* y = scratch + blocks_offset(n, threads);
         const int batches = (depth + kBatch) / kBatch, ranges = 16 * threads;
         BlockRanges units[(32 + kBatch - 1) / kBatch];
         for (int i = 0; i < batches; ++i)
             units[i] = BlockRanges(std::max(0, depth - (i + 1) * kBatch + 1), depth - i * kBatch, threads);
         threads::for_rounds(
-            2 * batches, [&](int r) { return r % 2 ? ranges : units[r / 2].count; }, threads,
+            1 + 2 * batches, [&](int r) { return r == 0 ? made : r % 2 ? units[r / 2].count : ranges; }, threads,
             [&](int r, int slot, int u0, int u1) {
-                const int hi = depth - r / 2 * kBatch, lo = std::max(0, hi - kBatch + 1);
-                if (r % 2 == 0) {
-                    const BlockRanges& batch = units[r / 2];
+                const int batch = (r - 1) / 2, hi = depth - batch * kBatch, lo = std::max(0, hi - kBatch + 1);
+                if (r == 0) {
+                    for (int d = u0; d < u1; ++d) make_level(n, depth, d, levels, scratch, slot);
+                } else if (r % 2) {
                     for (int u = u0; u < u1; ++u) {
-                        const int d = batch.d[u];
-                        cosine_packet_synthesis_transforms(T + d * N, levels[d], batch.b0[u], batch.b1[u],
-                                                           y + (d - lo) * N, scratch + blocks_offset(n, slot));
+                        const int d = units[batch].d[u];
+                        cosine_packet_synthesis_transforms(T + d * N, levels[d], units[batch].b0[u],
+                                                           units[batch].b1[u], y + (d - lo) * N,
+                                                           scratch + blocks_offset(n, slot));
                     }
-                    return;
+                } else {
+                    const ptrdiff_t j0 = u0 * N / ranges, j1 = u1 * N / ranges;
+                    if (hi == depth) zero_doubles(x + j0, static_cast<int>(j1 - j0));
+                    for (int d = hi; d >= lo; --d)
+                        cosine_packet_synthesis_unfold(y + (d - lo) * N, levels[d], j0, j1, x);
                 }
-                const ptrdiff_t j0 = u0 * N / ranges, j1 = u1 * N / ranges;
-                if (hi == depth) zero_doubles(x + j0, static_cast<int>(j1 - j0));
-                for (int d = hi; d >= lo; --d) cosine_packet_synthesis_unfold(y + (d - lo) * N, levels[d], j0, j1, x);
             });
         return;
     }
