@@ -15,6 +15,6 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
         {"wavetide:Undrassock:notANumber", "Undrassock requires D to be a number, not empty or NaN"},
         {"wavetide:Undrassock:outOfMemory", "Undrassock could not allocate its work memory"},
     };
-    // Threads from 3^13: 0.67 of one thread, 3^12: 1.03.
-    pyramid_inverse_gateway(nlhs, plhs, nrhs, prhs, messages, average_refine, 1594323);
+    // Threads from 3^12: 0.75-0.77 of one thread from Octave (levels as rounds of one set of threads).
+    pyramid_inverse_gateway(nlhs, plhs, nrhs, prhs, messages, average_refine, 531441);
 }
