@@ -48,10 +48,10 @@ inline int worth(double work, int available)
 // over chunks covering [0, count(r)) once each as drawn above, all on the
 // same min(threads, largest count) threads, started once: no chunk of a
 // round begins before every chunk of the rounds before it has returned (a
-// thread that finds only the next round's chunks left waits until then), so
-// a round may read what the rounds before it wrote. slot (0 for the calling thread)
-// picks a thread's scratch, and a slot's calls never overlap. Returns when
-// every chunk has run.
+// thread that finds only the next round's chunks left waits until then),
+// so a round may read what the rounds before it wrote. slot (0 for the
+// calling thread) picks a thread's scratch, and a slot's calls never
+// overlap. Returns when every chunk has run.
 template <class Count, class F> void for_rounds(int rounds, const Count& count, int threads, const F& f)
 {
     int most = 0;

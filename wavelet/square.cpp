@@ -157,10 +157,6 @@ struct RowGroups {
 static_assert(kSquareScratch >= kGroup, "a group's tiles fit the scratch");
 double* scratch_of(double* scratch, int n, int p) { return scratch + static_cast<long long>(p) * kSquareScratch * n; }
 
-} // namespace
-
-namespace {
-
 // The rounds of the square transforms on one set of threads (2^J x 2^J =
 // n x n): a level of 2^j x 2^j takes its columns and its rows as two rounds;
 // a level too small for a second thread to pay (threads::worth) is a
@@ -171,9 +167,9 @@ struct SquareLevel {
         : size(size), threads(threads::worth(static_cast<double>(size) * size * taps, most))
     {
     }
-    // The chunks of its round of columns or rows, counts of size columns or of row groups.
+    // The chunks of its round of count columns or row groups: one, or one each.
     int chunks(int count) const { return threads > 1 ? count : 1; }
-    // A chunk's [begin, end) of those counts.
+    // A chunk's [begin, end) of them: all of them where the level is one chunk.
     void range(int count, int& begin, int& end) const
     {
         if (threads == 1) begin = 0, end = count;
